@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake ninja-build pkg-config clang
   qt6-base-dev qt6-qpa-plugins qtkeychain-qt6-dev libsodium-dev
+  libsecret-1-0 gnome-keyring libsecret-tools dbus-daemon
+  iproute2 util-linux
 )
 
 missing=()

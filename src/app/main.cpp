@@ -1,16 +1,18 @@
+#include "tracker/TrackerHost.h"
+#include "ui/frmMain.h"
 #include "version.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
 
-    QWidget frmMain;
-    frmMain.setWindowTitle(QStringLiteral("Velmora Tracker"));
-    frmMain.resize(400, 300);
-    frmMain.show();
+    frmMain objWindow;
+    TrackerHost objHost(HostOptions(), objWindow);
+    objHost.Start();
+    objWindow.Attach(objHost);
+    objWindow.show();
     return QApplication::exec();
 }

@@ -1,0 +1,88 @@
+#include "tracker/clsServer.h"
+
+#include "logging/AppError.h"
+#include "tracker/ServerJudge.h"
+
+namespace {
+
+constexpr qsizetype MaxTextLength = 255;
+
+[[noreturn]] void Refuse(const QString& sDescription) {
+    throw AppError(AppError::InvalidField, QStringLiteral("clsServer"), sDescription);
+}
+
+void AppendText(octavel::clsByteArray& objTarget, const QString& sText) {
+    objTarget.AppendNumber(static_cast<qint32>(sText.size()), 1);
+    objTarget.AppendString(
+        std::u16string_view(reinterpret_cast<const char16_t*>(sText.utf16()), sText.size()));
+}
+
+} // namespace
+
+std::unique_ptr<clsServer> clsServer::Clone() const {
+    auto objCopy = std::make_unique<clsServer>();
+    objCopy->SetDescription(m_sDescription);
+    objCopy->LastCheckedIn = LastCheckedIn;
+    objCopy->SetIP(m_arrAddress[0], m_arrAddress[1], m_arrAddress[2], m_arrAddress[3]);
+    objCopy->SetPort(m_lPort);
+    if (!m_sServerName.isEmpty())
+        objCopy->SetServerName(m_sServerName);
+    objCopy->SetUserCount(m_nUserCount);
+    return objCopy;
+}
+
+bool clsServer::Filtered(const ServerJudge& objJudge) {
+    if (m_tServerType == Fake)
+        return false;
+    if (DoFilterCalc) {
+        ServerJudge::Verdict objVerdict = objJudge.Judge(*this);
+        m_bFiltered = objVerdict.bHidden;
+        m_sFilteredBy = std::move(objVerdict.sFilteredBy);
+        DoFilterCalc = false;
+    }
+    return m_bFiltered;
+}
+
+void clsServer::SetPort(qint32 lPort) {
+    if (lPort < 0 || lPort > 65535)
+        Refuse(QStringLiteral("Invalid port number ") + QString::number(lPort));
+    m_lPort = lPort;
+}
+
+void clsServer::SetUserCount(qint32 lUserCount) {
+    m_nUserCount = static_cast<quint16>(qBound(0, lUserCount, 65535));
+}
+
+void clsServer::SetServerName(const QString& sServerName) {
+    if (sServerName.isEmpty())
+        Refuse(QStringLiteral("Invalid Server Name"));
+    m_sServerName = sServerName.left(MaxTextLength);
+}
+
+void clsServer::SetDescription(const QString& sDescription) {
+    m_sDescription = sDescription.left(MaxTextLength);
+}
+
+QString clsServer::UniqueID() const {
+    return m_sIPString + QLatin1Char(':') + QString::number(m_lPort);
+}
+
+void clsServer::SetIP(quint8 nIP1, quint8 nIP2, quint8 nIP3, quint8 nIP4) {
+    m_arrAddress = {nIP1, nIP2, nIP3, nIP4};
+    m_sIPString = QStringLiteral("%1.%2.%3.%4").arg(nIP1).arg(nIP2).arg(nIP3).arg(nIP4);
+}
+
+octavel::clsByteArray clsServer::BuildListingEntry() const {
+    octavel::clsByteArray objRecord;
+    AppendListingEntry(objRecord);
+    return objRecord;
+}
+
+void clsServer::AppendListingEntry(octavel::clsByteArray& objTarget) const {
+    objTarget.AppendBytes(m_arrAddress);
+    objTarget.AppendNumber(m_lPort, 2);
+    objTarget.AppendNumber(m_nUserCount, 2);
+    objTarget.AppendNumber(0, 2);
+    AppendText(objTarget, m_sServerName);
+    AppendText(objTarget, m_sDescription);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <octavel/clsByteArray.h>
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class ServerJudge;
+
+// One entry of a server list: a server that registered, a hand-made entry, or
+// one taken from another tracker. Setters refuse or correct bad values, so an
+// entry always holds what a listing record can carry.
+class clsServer {
+public:
+    enum ServerTypes : quint8 { Registered = 0, Fake = 2, Mirrored = 3 };
+
+    // When the entry was last registered or refreshed; drives expiry.
+    QDateTime LastCheckedIn;
+    // True while the cached filter result is out of date.
+    bool DoFilterCalc = true;
+
+    std::unique_ptr<clsServer> Clone() const;
+
+    // Whether the rules hide the entry from listings; judged once, then
+    // cached until DoFilterCalc is set again. Fake entries are never hidden.
+    bool Filtered(const ServerJudge& objJudge);
+    const QString& FilteredBy() const { return m_sFilteredBy; }
+
+    ServerTypes ServerType() const { return m_tServerType; }
+    void SetServerType(ServerTypes tServerType) { m_tServerType = tServerType; }
+
+    qint32 Port() const { return m_lPort; }
+    void SetPort(qint32 lPort);
+
+    quint16 UserCount() const { return m_nUserCount; }
+    void SetUserCount(qint32 lUserCount);
+
+    const QString& ServerName() const { return m_sServerName; }
+    void SetServerName(const QString& sServerName);
+
+    const QString& Description() const { return m_sDescription; }
+    void SetDescription(const QString& sDescription);
+
+    const QString& IPString() const { return m_sIPString; }
+    void SetIPString(const QString& sIPString) { m_sIPString = sIPString; }
+
+    // "address:port", the entry's key in a server list.
+    QString UniqueID() const;
+
+    void SetIP(quint8 nIP1, quint8 nIP2, quint8 nIP3, quint8 nIP4);
+    const std::array<quint8, 4>& AddressBytes() const { return m_arrAddress; }
+
+    octavel::clsByteArray BuildListingEntry() const;
+    // The same record, appended to a reply under construction.
+    void AppendListingEntry(octavel::clsByteArray& objTarget) const;
+
+private:
+    std::array<quint8, 4> m_arrAddress{};
+    ServerTypes m_tServerType = Registered;
+    bool m_bFiltered = false;
+    quint16 m_nUserCount = 0;
+    qint32 m_lPort = 0;
+    QString m_sIPString;
+    QString m_sServerName;
+    QString m_sDescription;
+    QString m_sFilteredBy;
+};
