@@ -92,12 +92,11 @@ clsByteArray BuildListing(const clsServers& objList) {
     for (const auto& objServer : objList) {
         if (!objList.IsListed(*objServer))
             continue;
-        const clsByteArray objRecord = objServer->BuildListingEntry();
-        if (objBlock.Size() + objRecord.Size() > ListingService::MaxBlockRecords) {
+        if (objBlock.Size() + objServer->ListingEntrySize() > ListingService::MaxBlockRecords) {
             CloseBlock(objReply, objBlock, lRecords, lTotal);
             lRecords = 0;
         }
-        objBlock.AppendByteObject(objRecord);
+        objServer->AppendListingEntry(objBlock);
         ++lRecords;
     }
     if (lRecords > 0 || objReply.Size() == 6)

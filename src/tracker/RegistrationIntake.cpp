@@ -37,12 +37,12 @@ bool SetAddress(clsServer& objServer, const QString& sAddress) {
     return true;
 }
 
+// A datagram may end before or inside the password: it is then empty.
 QString ReadPassword(const clsByteArray& objData, qint32 lAt) {
-    try {
-        return ReadText(objData, lAt + 1, objData.GetByte(lAt));
-    } catch (const octavel::ByteArrayError&) {
-        return QString(); // a datagram may end before or inside the password
-    }
+    if (lAt > objData.Size())
+        return QString();
+    const qint32 lLength = objData.GetByte(lAt);
+    return lAt + lLength > objData.Size() ? QString() : ReadText(objData, lAt + 1, lLength);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "logging/AppError.h"
 #include "tracker/ServerJudge.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr qsizetype MaxTextLength = 255;
@@ -11,22 +13,29 @@ constexpr qsizetype MaxTextLength = 255;
     throw AppError(AppError::InvalidField, QStringLiteral("clsServer"), sDescription);
 }
 
-void AppendText(octavel::clsByteArray& objTarget, const QString& sText) {
+// The low 8 bits of each character, cut to the longest text a record holds.
+QByteArray EightBit(const QString& sText) {
+    const qsizetype nLength = qMin(sText.size(), MaxTextLength);
+    QByteArray sBytes(nLength, Qt::Uninitialized);
+    for (qsizetype i = 0; i < nLength; ++i)
+        sBytes[i] = char(sText[i].unicode() & 0xFF);
+    return sBytes;
+}
+
+void AppendText(octavel::clsByteArray& objTarget, const QByteArray& sText) {
     objTarget.AppendNumber(static_cast<qint32>(sText.size()), 1);
-    objTarget.AppendString(
-        std::u16string_view(reinterpret_cast<const char16_t*>(sText.utf16()), sText.size()));
+    objTarget.AppendString(std::string_view(sText.constData(), sText.size()));
 }
 
 } // namespace
 
 std::unique_ptr<clsServer> clsServer::Clone() const {
     auto objCopy = std::make_unique<clsServer>();
-    objCopy->SetDescription(m_sDescription);
+    objCopy->m_sDescription = m_sDescription;
     objCopy->LastCheckedIn = LastCheckedIn;
     objCopy->SetIP(m_arrAddress[0], m_arrAddress[1], m_arrAddress[2], m_arrAddress[3]);
     objCopy->SetPort(m_lPort);
-    if (!m_sServerName.isEmpty())
-        objCopy->SetServerName(m_sServerName);
+    objCopy->m_sServerName = m_sServerName;
     objCopy->SetUserCount(m_nUserCount);
     return objCopy;
 }
@@ -56,20 +65,37 @@ void clsServer::SetUserCount(qint32 lUserCount) {
 void clsServer::SetServerName(const QString& sServerName) {
     if (sServerName.isEmpty())
         Refuse(QStringLiteral("Invalid Server Name"));
-    m_sServerName = sServerName.left(MaxTextLength);
+    m_sServerName = EightBit(sServerName);
 }
 
 void clsServer::SetDescription(const QString& sDescription) {
-    m_sDescription = sDescription.left(MaxTextLength);
+    m_sDescription = EightBit(sDescription);
+}
+
+QString clsServer::IPString() const {
+    if (m_bIPStringSet)
+        return m_sIPString;
+    // Built on demand: most entries never change it, and a copy per entry
+    // would cost more memory than the formatting costs time.
+    char sDotted[16];
+    const int nLength = std::snprintf(sDotted, sizeof sDotted, "%u.%u.%u.%u", m_arrAddress[0],
+                                      m_arrAddress[1], m_arrAddress[2], m_arrAddress[3]);
+    return QString::fromLatin1(sDotted, nLength);
+}
+
+void clsServer::SetIPString(const QString& sIPString) {
+    m_sIPString = sIPString;
+    m_bIPStringSet = true;
 }
 
 QString clsServer::UniqueID() const {
-    return m_sIPString + QLatin1Char(':') + QString::number(m_lPort);
+    return IPString() + QLatin1Char(':') + QString::number(m_lPort);
 }
 
 void clsServer::SetIP(quint8 nIP1, quint8 nIP2, quint8 nIP3, quint8 nIP4) {
     m_arrAddress = {nIP1, nIP2, nIP3, nIP4};
-    m_sIPString = QStringLiteral("%1.%2.%3.%4").arg(nIP1).arg(nIP2).arg(nIP3).arg(nIP4);
+    m_sIPString.clear();
+    m_bIPStringSet = false;
 }
 
 octavel::clsByteArray clsServer::BuildListingEntry() const {

@@ -38,14 +38,17 @@ public:
     quint16 UserCount() const { return m_nUserCount; }
     void SetUserCount(qint32 lUserCount);
 
-    const QString& ServerName() const { return m_sServerName; }
+    // Texts are kept as the listing carries them: one byte per character,
+    // the low 8 bits of each character code.
+    QString ServerName() const { return QString::fromLatin1(m_sServerName); }
     void SetServerName(const QString& sServerName);
 
-    const QString& Description() const { return m_sDescription; }
+    QString Description() const { return QString::fromLatin1(m_sDescription); }
     void SetDescription(const QString& sDescription);
 
-    const QString& IPString() const { return m_sIPString; }
-    void SetIPString(const QString& sIPString) { m_sIPString = sIPString; }
+    // The dotted address, unless a text was set in its place.
+    QString IPString() const;
+    void SetIPString(const QString& sIPString);
 
     // "address:port", the entry's key in a server list.
     QString UniqueID() const;
@@ -56,6 +59,9 @@ public:
     octavel::clsByteArray BuildListingEntry() const;
     // The same record, appended to a reply under construction.
     void AppendListingEntry(octavel::clsByteArray& objTarget) const;
+    qint32 ListingEntrySize() const {
+        return 12 + qint32(m_sServerName.size() + m_sDescription.size());
+    }
 
 private:
     std::array<quint8, 4> m_arrAddress{};
@@ -63,8 +69,9 @@ private:
     bool m_bFiltered = false;
     quint16 m_nUserCount = 0;
     qint32 m_lPort = 0;
+    bool m_bIPStringSet = true; // a new entry has an empty address text
     QString m_sIPString;
-    QString m_sServerName;
-    QString m_sDescription;
+    QByteArray m_sServerName;
+    QByteArray m_sDescription;
     QString m_sFilteredBy;
 };

@@ -36,21 +36,18 @@ void clsServers::Changed() {
         m_pContext->view.ReCalculateCounts();
 }
 
-clsServers::Entries::iterator clsServers::InsertAt(std::unique_ptr<clsServer> objServer,
-                                                   qint16 nPosn) {
+void clsServers::InsertAt(const QString& sKey, std::unique_ptr<clsServer> objServer, qint16 nPosn) {
     auto itBefore = m_lstEntries.end();
     if (nPosn >= 1 && nPosn <= Size())
         itBefore = std::next(m_lstEntries.begin(), nPosn - 1);
-    const QString sKey = objServer->UniqueID();
-    const auto itNew = m_lstEntries.insert(itBefore, std::move(objServer));
-    m_mapIndex.insert(sKey, itNew);
-    return itNew;
+    m_mapIndex.insert(sKey, m_lstEntries.insert(itBefore, std::move(objServer)));
 }
 
 clsServer& clsServers::AddOrUpdate(std::unique_ptr<clsServer> objServer, qint16 nPosn) {
     clsServer& objNew = *objServer;
     const bool bListed = IsListed(objNew);
-    const auto itFound = m_mapIndex.constFind(objNew.UniqueID());
+    const QString sKey = objNew.UniqueID();
+    const auto itFound = m_mapIndex.constFind(sKey);
     const bool bIsNew = itFound == m_mapIndex.constEnd();
     if (bListed)
         Tally(objNew, +1);
@@ -61,7 +58,7 @@ clsServer& clsServers::AddOrUpdate(std::unique_ptr<clsServer> objServer, qint16 
         m_mapIndex.erase(itFound);
         m_lstEntries.erase(itOld);
     }
-    InsertAt(std::move(objServer), nPosn);
+    InsertAt(sKey, std::move(objServer), nPosn);
     Changed();
     if (bIsNew)
         ReportAdded(objNew);

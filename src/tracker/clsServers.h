@@ -58,7 +58,7 @@ public:
     quint64 Generation() const { return m_lGeneration; }
 
 private:
-    Entries::iterator InsertAt(std::unique_ptr<clsServer> objServer, qint16 nPosn);
+    void InsertAt(const QString& sKey, std::unique_ptr<clsServer> objServer, qint16 nPosn);
     void Tally(const clsServer& objServer, int nSign);
     void Changed();
     void ReportAdded(clsServer& objServer);
