@@ -4,6 +4,8 @@
 #include "settings/PasswordStore.h"
 #include "settings/clsSettings.h"
 
+#include "PrivateHome.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -80,19 +82,7 @@ private:
 
 void tst_password_fallback::initTestCase() {
     QVERIFY(m_objHome.isValid());
-    const QString sHome = m_objHome.path();
-    QVERIFY(QDir(sHome).mkpath(u"run"_s));
-    QFile::setPermissions(sHome + u"/run"_s,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", QFile::encodeName(sHome));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sHome + u"/config"_s));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(sHome + u"/data"_s));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(sHome + u"/cache"_s));
-    // An empty runtime folder holds no bus socket to fall back on.
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sHome + u"/run"_s));
-    for (const char* szName : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
-                               "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION"})
-        qunsetenv(szName);
+    QVERIFY(UsePrivateHome(m_objHome.path()));
 }
 
 void tst_password_fallback::init() {

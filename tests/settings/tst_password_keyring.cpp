@@ -3,6 +3,8 @@
 #include "settings/PasswordStore.h"
 #include "settings/clsSettings.h"
 
+#include "PrivateHome.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
@@ -99,20 +101,8 @@ void tst_password_keyring::initTestCase() {
                  qPrintable(sTool + u" is missing: run scripts/setup.sh"_s));
     }
     QVERIFY(m_objHome.isValid());
-    const QString sHome = m_objHome.path();
-    QVERIFY(QDir(sHome).mkpath(u"run"_s));
-    QFile::setPermissions(sHome + u"/run"_s,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", QFile::encodeName(sHome));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(sHome + u"/config"_s));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(sHome + u"/data"_s));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(sHome + u"/cache"_s));
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(sHome + u"/run"_s));
     // No desktop to detect: QtKeychain then goes straight to the secret service.
-    for (const char* szName :
-         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-          "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "GNOME_KEYRING_CONTROL"})
-        qunsetenv(szName);
+    QVERIFY(UsePrivateHome(m_objHome.path()));
 
     m_objBus.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
     QVERIFY(m_objBus.waitForStarted(lStartMs));
