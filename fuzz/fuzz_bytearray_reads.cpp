@@ -4,19 +4,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdlib>
+#include "FuzzCheck.h"
 
 using octavel::ByteArrayError;
 using octavel::clsByteArray;
-
-namespace {
-
-void Check(bool bOk) {
-    if (!bOk)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
     FuzzedDataProvider objInput(pData, nSize);

@@ -2,16 +2,7 @@
 // listing record is well formed.
 #include "tracker/RegistrationIntake.h"
 
-#include <cstdlib>
-
-namespace {
-
-void Check(bool bOk) {
-    if (!bOk)
-        std::abort();
-}
-
-} // namespace
+#include "FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
     if (nSize < 1)
