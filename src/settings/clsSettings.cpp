@@ -1,5 +1,7 @@
 #include "settings/clsSettings.h"
 
+#include "filters/IFilterRule.h"
+#include "filters/clsFilterRules.h"
 #include "logging/AppError.h"
 
 #include <QStandardPaths>
@@ -275,6 +277,34 @@ bool clsSettings::FilterDefault() const {
 }
 void clsSettings::SetFilterDefault(bool bFilterDefault) {
     WriteBoolean(u"FilterDefault", bFilterDefault);
+}
+
+// Rule strings joined by ","; a piece whose kind is unknown, or that the list
+// refuses, is skipped and the others load.
+std::unique_ptr<clsFilterRules> clsSettings::Filters() const {
+    auto colFilters = std::make_unique<clsFilterRules>();
+    const QString sStored = ReadText(u"Filters", QString());
+    if (sStored.isEmpty())
+        return colFilters;
+    for (const QString& sPiece : sStored.split(QLatin1Char(','))) {
+        std::unique_ptr<IFilterRule> objRule =
+            sPiece.isEmpty() ? nullptr : CreateFilterRule(sPiece.front());
+        if (!objRule)
+            continue;
+        try {
+            objRule->BuildFromString(sPiece);
+            colFilters->Add(std::move(objRule));
+        } catch (const AppError&) {
+            // A duplicate of a rule already read.
+        }
+    }
+    return colFilters;
+}
+void clsSettings::SetFilters(const clsFilterRules& colFilters) {
+    QStringList arrPieces;
+    for (const auto& objMember : colFilters)
+        arrPieces << objMember.objRule->WriteToString();
+    WriteText(u"Filters", arrPieces.join(QLatin1Char(',')));
 }
 
 qint32 clsSettings::MirrorInterval() const {

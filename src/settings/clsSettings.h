@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class clsFilterRules;
+
 // The tracker's persistent settings: one property per key of the group
 // "Settings" in a per-user INI file. Nothing is cached here: every read asks
 // QSettings (whose in-memory copy of the file makes it a map lookup) and every
@@ -69,7 +71,10 @@ public:
     void SetShowLogListReq(bool bShowLogListReq);
     bool FilterDefault() const;
     void SetFilterDefault(bool bFilterDefault);
-    // The list keys Filters and TrackerMirrors belong here, over ReadText/WriteText.
+    // A fresh rule list for the caller to own, read from the stored rule strings.
+    std::unique_ptr<clsFilterRules> Filters() const;
+    void SetFilters(const clsFilterRules& colFilters);
+    // The list key TrackerMirrors belongs here, over ReadText/WriteText.
     qint32 MirrorInterval() const;
     void SetMirrorInterval(qint32 lMirrorInterval);
     bool DoMirroring() const;

@@ -1,5 +1,6 @@
 #include "tracker/TrackerContext.h"
 
+#include "settings/clsSettings.h"
 #include "tracker/Clock.h"
 #include "tracker/HostView.h"
 
@@ -10,14 +11,13 @@ TrackerContext::TrackerContext(const Clock& objClock, clsSettings& objSettings, 
           [&objView](const QString& sTitle, const QString& sText) {
               objView.ShowError(sTitle, sText);
           }),
-      Activity(objSettings, objClock, Log), Judge(objSettings), Servers(this),
-      StartTime(objClock.now()) {
+      Activity(objSettings, objClock, Log), Rules(std::make_unique<clsFilterRules>()),
+      BlockedRanges(std::make_unique<clsIPRanges>()), Servers(this), StartTime(objClock.now()) {
     Servers.SendStatusMsgs = true;
 }
 
-bool TrackerContext::AddressIsBlocked(const QString& sIP) const {
-    Q_UNUSED(sIP)
-    return false; // no blocked ranges are kept yet
+ServerJudge::Verdict TrackerContext::Judge(const clsServer& objServer) const {
+    return Rules->Judge(objServer, settings.FilterDefault());
 }
 
 void TrackerContext::StoreServer(std::unique_ptr<clsServer> objServer) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "filters/clsFilterRules.h"
+#include "filters/clsIPRanges.h"
 #include "logging/ActivityLog.h"
 #include "logging/clsLog.h"
-#include "tracker/DefaultRuleJudge.h"
+#include "tracker/ServerJudge.h"
 #include "tracker/clsServers.h"
 
 #include <QDateTime>
@@ -12,8 +14,9 @@ class HostView;
 class clsSettings;
 
 // The tracker's process-wide objects: one context per running service (and
-// one per test), so no state is shared between them.
-class TrackerContext {
+// one per test), so no state is shared between them. It judges the entries of
+// its lists by the live rules and the default rule.
+class TrackerContext : public ServerJudge {
 public:
     TrackerContext(const Clock& objClock, clsSettings& objSettings, HostView& objView,
                    const QString& sDataFolder);
@@ -26,7 +29,9 @@ public:
 
     clsLog Log;
     ActivityLog Activity;
-    DefaultRuleJudge Judge;
+    // The live rule list, and the client addresses that are blocked.
+    std::unique_ptr<clsFilterRules> Rules;
+    std::unique_ptr<clsIPRanges> BlockedRanges;
     // The tracker's server list.
     clsServers Servers;
     QDateTime StartTime;
@@ -36,8 +41,8 @@ public:
     void AddLogLine(const QString& sText, qint32 lCategory) {
         Activity.AddLogLine(sText, lCategory);
     }
-    // Whether a client address is on the blocked list.
-    bool AddressIsBlocked(const QString& sIP) const;
+    bool AddressIsBlocked(const QString& sIP) const { return BlockedRanges->AddressIsBlocked(sIP); }
+    Verdict Judge(const clsServer& objServer) const override;
     // Stores a new or refreshed entry in the tracker's list and logs it.
     void StoreServer(std::unique_ptr<clsServer> objServer);
 };

@@ -2,6 +2,7 @@
 
 #include "logging/AppError.h"
 #include "logging/ErrorReporter.h"
+#include "settings/FakeServers.h"
 #include "settings/clsSettings.h"
 #include "tracker/HostView.h"
 #include "tracker/ListingService.h"
@@ -58,6 +59,8 @@ void TrackerHost::Form_Load() {
     QDir().mkpath(sDataFolder);
     m_objContext =
         std::make_unique<TrackerContext>(objClock, *m_objSettings, m_objView, sDataFolder);
+    m_objContext->Rules = m_objSettings->Filters();
+    m_objContext->BlockedRanges->BuildFromRegString(m_objSettings->BlockedIPs());
 
     m_objView.ApplyWindowSettings();
     m_tmrCheck.start(CheckIntervalMs);
@@ -74,6 +77,7 @@ void TrackerHost::Form_Load() {
     m_sckUDP.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption,
                              RegistrationBufferBytes);
     m_pIntake = new RegistrationIntake(*m_objContext, m_sckUDP, this);
+    FakeServers::LoadFakeServers(*m_objContext);
 
     m_objView.ReCalculateCounts();
     m_objView.PrepareTray();

@@ -41,6 +41,10 @@ std::unique_ptr<clsServer> clsServer::Clone() const {
 }
 
 bool clsServer::Filtered(const ServerJudge& objJudge) {
+    // Clients read a record that starts with a zero byte as a block header,
+    // so such an entry would garble the whole listing for everyone.
+    if (m_arrAddress[0] == 0)
+        return true;
     if (m_tServerType == Fake)
         return false;
     if (DoFilterCalc) {

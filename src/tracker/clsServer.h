@@ -25,7 +25,8 @@ public:
     std::unique_ptr<clsServer> Clone() const;
 
     // Whether the rules hide the entry from listings; judged once, then
-    // cached until DoFilterCalc is set again. Fake entries are never hidden.
+    // cached until DoFilterCalc is set again. Fake entries are never hidden by
+    // the rules; an address starting with the octet 0 always is.
     bool Filtered(const ServerJudge& objJudge);
     const QString& FilteredBy() const { return m_sFilteredBy; }
 

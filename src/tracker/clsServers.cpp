@@ -1,6 +1,7 @@
 #include "tracker/clsServers.h"
 
 #include "logging/AppError.h"
+#include "settings/FakeServers.h"
 #include "settings/clsSettings.h"
 #include "tracker/Clock.h"
 #include "tracker/HostView.h"
@@ -21,7 +22,7 @@ const ListEverything objListEverything;
 clsServers::clsServers(TrackerContext* pContext) : m_pContext(pContext) {}
 
 bool clsServers::IsListed(clsServer& objServer) const {
-    return !objServer.Filtered(m_pContext ? static_cast<const ServerJudge&>(m_pContext->Judge)
+    return !objServer.Filtered(m_pContext ? static_cast<const ServerJudge&>(*m_pContext)
                                           : objListEverything);
 }
 
@@ -152,4 +153,14 @@ void clsServers::ExpireServers() {
         m_pContext->AddLogLine(sLine, ServerExpire);
     }
     m_pContext->view.ReCalculateCounts();
+}
+
+QString clsServers::BuildRegString() const {
+    QStringList arrRecords;
+    for (const auto& objServer : m_lstEntries)
+        arrRecords << QStringList{objServer->ServerName(), objServer->IPString(),
+                                  QString::number(objServer->Port()),
+                                  QString::number(objServer->UserCount()), objServer->Description()}
+                          .join(FakeServers::FieldSeparator);
+    return arrRecords.join(FakeServers::RecordSeparator);
 }

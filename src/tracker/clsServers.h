@@ -46,6 +46,9 @@ public:
     Entries::const_iterator begin() const { return m_lstEntries.begin(); }
     Entries::const_iterator end() const { return m_lstEntries.end(); }
 
+    // The entries as the FakeServers setting keeps them.
+    QString BuildRegString() const;
+
     // Judges every entry afresh and recounts the totals.
     void NotifyFiltersChanged();
     // Removes every entry that stayed silent for ExpireInterval minute

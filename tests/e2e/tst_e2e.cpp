@@ -3,6 +3,7 @@
 #include "tracker/ListingService.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,9 +29,9 @@ class tst_E2E : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
-    void emptyListing();
     void versionQuery();
-    void registeredServerIsListed();
+    void listingFollowsRulesAndFakeServers();
+    void blockedClientIsTold();
 
 private:
     QTemporaryDir m_objHome;
@@ -38,6 +39,20 @@ private:
 };
 
 void tst_E2E::initTestCase() {
+    // What an operator would have set up: a rule, a blocked client address
+    // that is told rather than refused, and a hand-made server.
+    QSettings objSettings(
+        m_objHome.filePath(QStringLiteral("config/Orvane/Velmora Hotline Tracker.ini")),
+        QSettings::IniFormat);
+    objSettings.beginGroup(QStringLiteral("Settings"));
+    objSettings.setValue(QStringLiteral("Filters"), QStringLiteral("1|hidden|1|0|0|1|No hidden"));
+    objSettings.setValue(QStringLiteral("BlockedIPs"), QStringLiteral("1,127.0.0.2"));
+    objSettings.setValue(QStringLiteral("RefuseBlocked"), QStringLiteral("False"));
+    objSettings.setValue(QStringLiteral("FakeServers"),
+                         QStringList{"Lobby", "10.0.0.1", "5500", "3", "Welcome"}.join(QChar(1)));
+    objSettings.sync();
+    QCOMPARE(objSettings.status(), QSettings::NoError);
+
     QProcessEnvironment objEnvironment = QProcessEnvironment::systemEnvironment();
     objEnvironment.insert(QStringLiteral("HOME"), m_objHome.path());
     objEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"),
@@ -59,22 +74,33 @@ void tst_E2E::cleanupTestCase() {
         m_objTracker.kill();
 }
 
-void tst_E2E::emptyListing() {
-    QCOMPARE(TrackerClient::RequestListing(ListingPort),
-             QByteArray("HTRK\0\1\0\1\0\4\0\0\0\0", 14));
-}
-
 void tst_E2E::versionQuery() {
     const QByteArray arrExpected = VersionReply();
     QCOMPARE(TrackerClient::Exchange(ListingPort, "HTVR", arrExpected.size()), arrExpected);
 }
 
-void tst_E2E::registeredServerIsListed() {
+void tst_E2E::listingFollowsRulesAndFakeServers() {
+    TrackerClient::Register(RegistrationPort,
+                            TrackerClient::Registration(5501, 1, "A Hidden One", ""));
     TrackerClient::Register(RegistrationPort, TrackerClient::Registration(5500, 12, "Test", "Hi"));
-    const QByteArray arrExpected =
-        QByteArray("HTRK\0\1\0\1\0\x16\0\1\0\1", 14) +
+    const QByteArray arrFake =
+        TrackerClient::Record(QByteArray("\x0A\0\0\1", 4), 5500, 3, "Lobby", "Welcome");
+    const QByteArray arrRegistered =
         TrackerClient::Record(QByteArray("\x7F\0\0\1", 4), 5500, 12, "Test", "Hi");
-    QTRY_COMPARE(TrackerClient::RequestListing(ListingPort), arrExpected);
+    QTRY_COMPARE(TrackerClient::Records(TrackerClient::RequestListing(ListingPort)),
+                 QList<QByteArray>({arrFake, arrRegistered}));
+    const int nLength = 4 + arrFake.size() + arrRegistered.size();
+    const QByteArray arrHeader = QByteArray("HTRK\0\1\0\1", 8) + char(nLength >> 8) +
+                                 char(nLength & 0xFF) + QByteArray("\0\2\0\2", 4);
+    QCOMPARE(TrackerClient::RequestListing(ListingPort), arrHeader + arrFake + arrRegistered);
+}
+
+void tst_E2E::blockedClientIsTold() {
+    const QByteArray arrReply = TrackerClient::RequestListing(
+        ListingPort, QByteArray("HTRK\0\1", 6), QHostAddress(QStringLiteral("127.0.0.2")));
+    QCOMPARE(arrReply,
+             QByteArray("HTRK\0\1\0\1\0\x3C\0\1\0\1\x7F\0\0\1\x15\x7C\x7A\x69\0\0\0\x2C", 26) +
+                 "You have been banned from using this tracker");
 }
 
 QTEST_GUILESS_MAIN(tst_E2E)

@@ -1,5 +1,6 @@
 #include "TestSettings.h"
 
+#include "filters/clsFilterRules.h"
 #include "logging/AppError.h"
 #include "settings/MemoryPasswordStore.h"
 #include "settings/PasswordStore.h"
@@ -121,6 +122,9 @@ private Q_SLOTS:
     void passwordNeverInTheClear_data();
     void passwordNeverInTheClear();
     void failedWriteRaises();
+    void filtersRead_data();
+    void filtersRead();
+    void filtersWriteBackWhatWasRead();
 };
 
 void tst_settings::defaults_data() {
@@ -386,3 +390,47 @@ void tst_settings::failedWriteRaises() {
 
 QTEST_GUILESS_MAIN(tst_settings)
 #include "tst_settings.moc"
+
+void tst_settings::filtersRead_data() {
+    QTest::addColumn<QString>("sStored");
+    QTest::addColumn<QStringList>("arrKeys");
+
+    QTest::newRow("absent") << QString() << QStringList();
+    QTest::newRow("two commas alone") << u",,"_s << QStringList();
+    QTest::newRow("unknown kind between two rules")
+        << u"1|games|1|0|0|1|No games,7|x,3|5500|5500|0|1|Standard port"_s
+        << QStringList{u"1|games|1|0|0|1|No games"_s, u"3|5500|5500|0|1|Standard port"_s};
+    QTest::newRow("a duplicate is skipped")
+        << u"5|0|2|1|1|Few,5|0|2|1|1|Few"_s << QStringList{u"5|0|2|1|1|Few"_s};
+    QTest::newRow("addresses in canonical form")
+        << u"4|010.0.0.1|10.0.0.9|1|0|LAN"_s << QStringList{u"4|10.0.0.1|10.0.0.9|1|0|LAN"_s};
+    QTest::newRow("a rule that is not valid is kept as it was")
+        << u"2|spam|1"_s << QStringList{u"2|spam|1"_s};
+}
+
+void tst_settings::filtersRead() {
+    QFETCH(QString, sStored);
+    QFETCH(QStringList, arrKeys);
+    TestSettings objSettings;
+    if (!sStored.isNull())
+        objSettings.SetStoredText(u"Filters"_s, sStored);
+
+    QStringList arrRead;
+    const auto colFilters = objSettings->Filters();
+    for (const auto& objMember : *colFilters)
+        arrRead << objMember.sKey;
+    QCOMPARE(arrRead, arrKeys);
+}
+
+void tst_settings::filtersWriteBackWhatWasRead() {
+    TestSettings objSettings;
+    const QString sStored =
+        u"1|games|1|0|0|1|No games,4|192.168.0.0|192.168.255.255|1|0|LAN,2|spam|1"_s;
+    objSettings.SetStoredText(u"Filters"_s, sStored);
+    objSettings->SetFilters(*objSettings->Filters());
+    QCOMPARE(objSettings.StoredText(u"Filters"_s), sStored);
+
+    objSettings->SetFilters(clsFilterRules());
+    QCOMPARE(objSettings.StoredText(u"Filters"_s), QString(u""_s));
+    QCOMPARE(objSettings->Filters()->Count(), 0);
+}

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUdpSocket>
 #include <QtEndian>
 
@@ -75,21 +76,26 @@ void Register(quint16 nTrackerPort, const QByteArray& arrDatagram, const QHostAd
 namespace {
 
 template <typename Done>
-QByteArray Converse(quint16 nTrackerPort, const QByteArray& arrRequest,
-                    const QHostAddress& objTracker, Done&& fnDone) {
+QByteArray Converse(quint16 nTrackerPort, const QByteArray& arrRequest, const QHostAddress& objFrom,
+                    Done&& fnDone) {
     QTcpSocket objSocket;
-    objSocket.connectToHost(objTracker, nTrackerPort);
+    if (!objFrom.isNull())
+        objSocket.bind(objFrom);
+    objSocket.connectToHost(QHostAddress::LocalHost, nTrackerPort);
     if (!objSocket.waitForConnected(TimeoutMs))
         return {};
     objSocket.write(arrRequest);
     QByteArray arrReply;
     QDeadlineTimer objDeadline(TimeoutMs);
     while (!fnDone(arrReply) && !objDeadline.hasExpired()) {
-        if (objSocket.bytesAvailable() == 0) {
-            QSignalSpy objArrived(&objSocket, &QTcpSocket::readyRead);
-            if (!objArrived.wait(int(objDeadline.remainingTime())))
-                break;
-        }
+        const bool bMore = QTest::qWaitFor(
+            [&] {
+                return objSocket.bytesAvailable() > 0 ||
+                       objSocket.state() == QAbstractSocket::UnconnectedState;
+            },
+            int(objDeadline.remainingTime()));
+        if (!bMore || objSocket.bytesAvailable() == 0)
+            break;
         arrReply += objSocket.readAll();
     }
     return arrReply;
@@ -98,13 +104,13 @@ QByteArray Converse(quint16 nTrackerPort, const QByteArray& arrRequest,
 } // namespace
 
 QByteArray RequestListing(quint16 nTrackerPort, const QByteArray& arrRequest,
-                          const QHostAddress& objTracker) {
-    return Converse(nTrackerPort, arrRequest, objTracker, ListingComplete);
+                          const QHostAddress& objFrom) {
+    return Converse(nTrackerPort, arrRequest, objFrom, ListingComplete);
 }
 
 QByteArray Exchange(quint16 nTrackerPort, const QByteArray& arrRequest, qsizetype nExpected,
-                    const QHostAddress& objTracker) {
-    return Converse(nTrackerPort, arrRequest, objTracker, [nExpected](const QByteArray& arrReply) {
+                    const QHostAddress& objFrom) {
+    return Converse(nTrackerPort, arrRequest, objFrom, [nExpected](const QByteArray& arrReply) {
         return arrReply.size() >= nExpected;
     });
 }

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void listingRecord();
     void filterResultIsCachedUntilAskedAgain();
     void fakeEntriesAreNeverHidden();
+    void addressesStartingWithZeroAreAlwaysHidden_data();
+    void addressesStartingWithZeroAreAlwaysHidden();
     void cloneCopiesTheServerNotItsJudgement();
 };
 
@@ -131,6 +133,7 @@ void tst_TrackerEntry::listingRecord() {
 void tst_TrackerEntry::filterResultIsCachedUntilAskedAgain() {
     CountingJudge objJudge;
     clsServer objServer;
+    objServer.SetIP(10, 0, 0, 1);
     QVERIFY(objServer.DoFilterCalc);
     QVERIFY(objServer.FilteredBy().isEmpty());
 
@@ -148,10 +151,34 @@ void tst_TrackerEntry::filterResultIsCachedUntilAskedAgain() {
 void tst_TrackerEntry::fakeEntriesAreNeverHidden() {
     CountingJudge objJudge;
     clsServer objServer;
+    objServer.SetIP(10, 0, 0, 1);
     objServer.SetServerType(clsServer::Fake);
     QVERIFY(!objServer.Filtered(objJudge));
     QCOMPARE(objJudge.nJudged, 0);
     QVERIFY(objServer.DoFilterCalc);
+}
+
+void tst_TrackerEntry::addressesStartingWithZeroAreAlwaysHidden_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("firstOctet");
+    QTest::addColumn<bool>("hidden");
+
+    QTest::newRow("fake at 0.0.0.0") << int(clsServer::Fake) << 0 << true;
+    QTest::newRow("registered at 0.1.2.3") << int(clsServer::Registered) << 0 << true;
+    QTest::newRow("fake at 1.1.2.3") << int(clsServer::Fake) << 1 << false;
+}
+
+void tst_TrackerEntry::addressesStartingWithZeroAreAlwaysHidden() {
+    QFETCH(int, type);
+    QFETCH(int, firstOctet);
+    QFETCH(bool, hidden);
+
+    CountingJudge objJudge;
+    objJudge.bHide = false;
+    clsServer objServer;
+    objServer.SetServerType(clsServer::ServerTypes(type));
+    objServer.SetIP(quint8(firstOctet), 1, 2, 3);
+    QCOMPARE(objServer.Filtered(objJudge), hidden);
 }
 
 void tst_TrackerEntry::cloneCopiesTheServerNotItsJudgement() {

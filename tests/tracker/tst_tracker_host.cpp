@@ -49,6 +49,8 @@ class tst_TrackerHost : public QObject {
 private Q_SLOTS:
     void registeredServersAreListed();
     void versionQuery();
+    void blockedClients_data();
+    void blockedClients();
     void staleConnectionsAreSwept_data();
     void staleConnectionsAreSwept();
     void connectionNumbersAreReused();
@@ -86,6 +88,41 @@ void tst_TrackerHost::versionQuery() {
              arrExpected);
     QCOMPARE(objFixture.host->Context()->ListingCounter, 0u);
     QVERIFY(objFixture.host->Context()->Activity.Text().isEmpty());
+}
+
+void tst_TrackerHost::blockedClients_data() {
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<int>("replySize");
+    QTest::addColumn<QString>("logLine");
+
+    QTest::newRow("refused") << true << "127.0.0.2" << 0 << QString();
+    QTest::newRow("told") << false << "127.0.0.2" << 70
+                          << "Blocked listing request from: 127.0.0.2";
+    QTest::newRow("not blocked") << true << "127.0.0.3" << 14 << "Listing request from: 127.0.0.3";
+}
+
+void tst_TrackerHost::blockedClients() {
+    QFETCH(bool, refuse);
+    QFETCH(QString, client);
+    QFETCH(int, replySize);
+    QFETCH(QString, logLine);
+
+    HostFixture objFixture;
+    objFixture.settings->SetBlockedIPs(QStringLiteral("1,127.0.0.2") + QChar(0) +
+                                       QStringLiteral("1,10.0.0.1-10.0.0.9"));
+    objFixture.settings->SetRefuseBlocked(refuse);
+    objFixture.settings->SetShowLogTimestamp(false);
+    QVERIFY(objFixture.host->Start());
+
+    const QByteArray arrReply = TrackerClient::RequestListing(
+        objFixture.host->ListingPort(), QByteArray("HTRK\0\1", 6), QHostAddress(client));
+    QCOMPARE(arrReply.size(), replySize);
+    const TrackerContext& objContext = *objFixture.host->Context();
+    QCOMPARE(objContext.Activity.Text(), logLine);
+    QCOMPARE(objContext.ListingCounter, logLine.isEmpty() ? 0u : 1u);
+    if (refuse && logLine.isEmpty())
+        QTRY_COMPARE(objFixture.host->Listing()->sckTCP().Size(), 0);
 }
 
 void tst_TrackerHost::staleConnectionsAreSwept_data() {

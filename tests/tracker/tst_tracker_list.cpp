@@ -1,5 +1,6 @@
 #include "TrackerFixture.h"
 
+#include "filters/IFilterRule.h"
 #include "logging/AppError.h"
 #include "settings/clsSettings.h"
 
@@ -132,31 +133,49 @@ void tst_TrackerList::hiddenEntriesStayButAreNotCounted() {
 void tst_TrackerList::newEntriesAreReported_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("listAll");
+    QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("alerts");
 
-    QTest::newRow("registered") << int(clsServer::Registered) << true
+    QTest::newRow("registered") << int(clsServer::Registered) << true << QString()
                                 << "Added Server: 'X' at 10.0.0.1" << 1;
     QTest::newRow("mirrored: no alert")
-        << int(clsServer::Mirrored) << true << "Added Server: 'X' at 10.0.0.1" << 0;
-    QTest::newRow("fake: alert, no line") << int(clsServer::Fake) << true << QString() << 1;
-    QTest::newRow("hidden by the default rule")
-        << int(clsServer::Registered) << false << "Server 'X' was filtered [Default Rule]" << 0;
-    QTest::newRow("fake is never hidden") << int(clsServer::Fake) << false << QString() << 1;
+        << int(clsServer::Mirrored) << true << QString() << "Added Server: 'X' at 10.0.0.1" << 0;
+    QTest::newRow("fake: alert, no line")
+        << int(clsServer::Fake) << true << QString() << QString() << 1;
+    QTest::newRow("hidden by the default rule") << int(clsServer::Registered) << false << QString()
+                                                << "Server 'X' was filtered [Default Rule]" << 0;
+    QTest::newRow("hidden by a named rule")
+        << int(clsServer::Registered) << true << "1|X|1|1|1|1|Spam"
+        << "Server 'X' was filtered [Spam]" << 0;
+    QTest::newRow("hidden by a rule without a name")
+        << int(clsServer::Registered) << true << "3|5500|5501|1|1|"
+        << "Server 'X' was filtered out" << 0;
+    QTest::newRow("listed by a rule") << int(clsServer::Registered) << false << "1|X|0|1|1|1|Keep"
+                                      << "Added Server: 'X' at 10.0.0.1" << 1;
+    QTest::newRow("fake is never hidden")
+        << int(clsServer::Fake) << false << "1|X|1|1|1|1|Spam" << QString() << 1;
 }
 
 void tst_TrackerList::newEntriesAreReported() {
     QFETCH(int, type);
     QFETCH(bool, listAll);
+    QFETCH(QString, rule);
     QFETCH(QString, line);
     QFETCH(int, alerts);
 
     m_objFixture->settings->SetFilterDefault(listAll);
+    if (!rule.isEmpty()) {
+        auto objRule = CreateFilterRule(rule.front());
+        objRule->BuildFromString(rule);
+        QVERIFY(objRule->Valid());
+        m_objFixture->context.Rules->Add(std::move(objRule));
+    }
     clsServers& objList = m_objFixture->context.Servers;
     objList.AddOrUpdate(Entry(QStringLiteral("X"), 5500, 4, clsServer::ServerTypes(type)));
     QCOMPARE(Lines(*m_objFixture), line.isEmpty() ? QStringList() : QStringList(line));
     QCOMPARE(m_objFixture->view.nAlerts, alerts);
-    QCOMPARE(objList.Count(), listAll || type == clsServer::Fake ? 1 : 0);
+    QCOMPARE(objList.Count(), line.startsWith(QStringLiteral("Server")) ? 0 : 1);
 
     m_objFixture->settings->SetAlertNew(false);
     objList.AddOrUpdate(Entry(QStringLiteral("Y"), 5501, 4, clsServer::ServerTypes(type)));
