@@ -307,6 +307,24 @@ void clsSettings::SetFilters(const clsFilterRules& colFilters) {
     WriteText(u"Filters", arrPieces.join(QLatin1Char(',')));
 }
 
+// One piece per source, joined by ",": "1" or "0" for Enabled, then the
+// address. Every piece is a source, an empty one too.
+MirrorList clsSettings::TrackerMirrors() const {
+    MirrorList colTrackerMirrors;
+    const QString sStored = ReadText(u"TrackerMirrors", QString());
+    if (sStored.isEmpty())
+        return colTrackerMirrors;
+    for (const QString& sPiece : sStored.split(QLatin1Char(',')))
+        colTrackerMirrors << clsMirroredTracker{sPiece.mid(1), sPiece.startsWith(QLatin1Char('1'))};
+    return colTrackerMirrors;
+}
+void clsSettings::SetTrackerMirrors(const MirrorList& colTrackerMirrors) {
+    QStringList arrPieces;
+    for (const clsMirroredTracker& objSource : colTrackerMirrors)
+        arrPieces << (objSource.Enabled ? QLatin1Char('1') : QLatin1Char('0')) + objSource.Address;
+    WriteText(u"TrackerMirrors", arrPieces.join(QLatin1Char(',')));
+}
+
 qint32 clsSettings::MirrorInterval() const {
     return ReadLong(u"MirrorInterval", 20);
 }

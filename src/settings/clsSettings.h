@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/PasswordStore.h"
+#include "settings/clsMirroredTracker.h"
 
 #include <QSettings>
 #include <QString>
@@ -74,7 +75,9 @@ public:
     // A fresh rule list for the caller to own, read from the stored rule strings.
     std::unique_ptr<clsFilterRules> Filters() const;
     void SetFilters(const clsFilterRules& colFilters);
-    // The list key TrackerMirrors belongs here, over ReadText/WriteText.
+    // The other trackers to mirror, in their stored order.
+    MirrorList TrackerMirrors() const;
+    void SetTrackerMirrors(const MirrorList& colTrackerMirrors);
     qint32 MirrorInterval() const;
     void SetMirrorInterval(qint32 lMirrorInterval);
     bool DoMirroring() const;

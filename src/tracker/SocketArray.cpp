@@ -34,10 +34,14 @@ SocketArray::Number SocketArray::Add(QTcpSocket* pSocket, const QDateTime& dtTag
     connect(pSocket, &QTcpSocket::connected, this, [this, n] { Q_EMIT Connected(n); });
     connect(pSocket, &QTcpSocket::readyRead, this, [this, n] { Q_EMIT DataArrival(n); });
     connect(pSocket, &QTcpSocket::disconnected, this, [this, n] { Q_EMIT Closed(n); });
-    connect(pSocket, &QTcpSocket::errorOccurred, this, [this, n] {
-        m_mapSlots[n].bFailed = true;
-        Q_EMIT Failed(n);
-    });
+    connect(pSocket, &QTcpSocket::errorOccurred, this,
+            [this, n](QAbstractSocket::SocketError eError) {
+                // The peer closing is the close event, not a failure.
+                if (eError == QAbstractSocket::RemoteHostClosedError)
+                    return;
+                m_mapSlots[n].bFailed = true;
+                Q_EMIT Failed(n);
+            });
     return n;
 }
 

@@ -2,6 +2,7 @@
 
 #include "logging/AppError.h"
 #include "logging/ErrorReporter.h"
+#include "mirror/MirrorRuns.h"
 #include "settings/FakeServers.h"
 #include "settings/clsSettings.h"
 #include "tracker/HostView.h"
@@ -27,6 +28,7 @@ TrackerHost::TrackerHost(HostOptions objOptions, HostView& objView, QObject* pPa
 
 TrackerHost::~TrackerHost() {
     // The services refer to the context; let them go first.
+    delete m_pMirrors;
     delete m_pIntake;
     delete m_pListing;
 }
@@ -59,6 +61,7 @@ void TrackerHost::Form_Load() {
     QDir().mkpath(sDataFolder);
     m_objContext =
         std::make_unique<TrackerContext>(objClock, *m_objSettings, m_objView, sDataFolder);
+    m_pMirrors = new MirrorRuns(*m_objContext, m_objOptions.nMirrorPort, this);
     m_objContext->Rules = m_objSettings->Filters();
     m_objContext->BlockedRanges->BuildFromRegString(m_objSettings->BlockedIPs());
 
@@ -83,7 +86,14 @@ void TrackerHost::Form_Load() {
     m_objView.PrepareTray();
     m_objView.ReCalculateCounts();
     if (m_objSettings->DoMirroring())
-        Q_EMIT MirrorRunDue();
+        DoMirror();
+}
+
+void TrackerHost::DoMirror() {
+    if (!m_pMirrors)
+        return;
+    m_pMirrors->DoMirror();
+    Q_EMIT MirrorRunStarted();
 }
 
 void TrackerHost::Tick() {
@@ -97,7 +107,7 @@ void TrackerHost::Tick() {
                 bMirrorBusy = true;
                 nMirrorTicks = 0;
                 if (m_objSettings->DoMirroring())
-                    Q_EMIT MirrorRunDue();
+                    DoMirror();
                 bMirrorBusy = false;
             }
             m_objContext->Servers.ExpireServers();
@@ -114,5 +124,7 @@ void TrackerHost::Shutdown() {
     Trap("frmMain", "Form_QueryUnload", [&] {
         if (m_objContext)
             m_objView.SaveWindowSize();
+        delete m_pMirrors;
+        m_pMirrors = nullptr;
     });
 }

@@ -13,6 +13,7 @@
 
 class HostView;
 class ListingService;
+class MirrorRuns;
 class RegistrationIntake;
 class clsSettings;
 
@@ -48,20 +49,23 @@ public:
     bool Start();
     // The check tick: mirror schedule, expiry, stale connections.
     void Tick();
-    // Saves what the window keeps and releases the log.
+    // Saves what the window keeps and drops the mirror clients.
     void Shutdown();
+    // Starts a mirror run with the stored sources, whatever DoMirroring says.
+    void DoMirror();
 
     // Null until start-up has created it.
     TrackerContext* Context() const { return m_objContext.get(); }
     clsSettings* Settings() const { return m_objSettings.get(); }
     ListingService* Listing() const { return m_pListing; }
+    MirrorRuns* Mirrors() const { return m_pMirrors; }
     quint16 ListingPort() const;
     quint16 RegistrationPort() const { return m_sckUDP.localPort(); }
     const QTimer& CheckTimer() const { return m_tmrCheck; }
 
 Q_SIGNALS:
-    // A mirror run is due: at start-up and on the schedule, while mirroring is on.
-    void MirrorRunDue();
+    // A mirror run has been started.
+    void MirrorRunStarted();
 
 private:
     void Form_Load();
@@ -75,6 +79,7 @@ private:
     QTimer m_tmrCheck;
     QUdpSocket m_sckUDP;
     ListingService* m_pListing = nullptr;
+    MirrorRuns* m_pMirrors = nullptr;
     RegistrationIntake* m_pIntake = nullptr;
     int nMirrorTicks = 0;
     bool bMirrorBusy = false;

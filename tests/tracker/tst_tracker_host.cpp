@@ -203,7 +203,7 @@ void tst_TrackerHost::mirrorSchedule() {
     objFixture.settings->SetMirrorInterval(20);
     QList<int> arrRuns;
     int nTick = 0;
-    connect(objFixture.host.get(), &TrackerHost::MirrorRunDue, this, [&] { arrRuns << nTick; });
+    connect(objFixture.host.get(), &TrackerHost::MirrorRunStarted, this, [&] { arrRuns << nTick; });
     QVERIFY(objFixture.host->Start());
     for (nTick = 1; nTick <= 50; ++nTick)
         objFixture.host->Tick();

@@ -1,0 +1,20 @@
+#include "settings/clsMirroredTracker.h"
+
+#include "logging/AppError.h"
+
+#include <QSet>
+
+MirrorList CopyMirrorList(const MirrorList& colTrackerMirrors) {
+    MirrorList colCopy;
+    QSet<QString> setKeys;
+    for (const clsMirroredTracker& objSource : colTrackerMirrors) {
+        const QString sKey = objSource.Address.toCaseFolded();
+        if (setKeys.contains(sKey))
+            throw AppError(AppError::DuplicateKey, QStringLiteral("CopyMirrorList()"),
+                           QStringLiteral("This key is already associated with an element of "
+                                          "this collection"));
+        setKeys.insert(sKey);
+        colCopy << objSource.Clone();
+    }
+    return colCopy;
+}
