@@ -17,6 +17,7 @@ public:
     virtual void CallBackGotServerCount(const QString& sTracker, qint32 lCount) = 0;
     // After every chunk, with the entries read from it (maybe none).
     virtual void CallBackServerData(ServerBatch colServers) = 0;
-    // Once, when the reply is complete.
-    virtual void CallBackListingComplete(const QString& sTracker, qint16 nSocket) = 0;
+    // Once, when the reply is complete; the client may be released here, so
+    // the address comes as a copy.
+    virtual void CallBackListingComplete(QString sTracker, qint16 nSocket) = 0;
 };

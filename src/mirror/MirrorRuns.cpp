@@ -84,7 +84,7 @@ void MirrorRuns::CallBackServerData(ServerBatch colServers) {
         m_objContext.StoreServer(std::move(objServer));
 }
 
-void MirrorRuns::CallBackListingComplete(const QString& sTracker, qint16 nSocket) {
+void MirrorRuns::CallBackListingComplete(QString sTracker, qint16 nSocket) {
     m_objContext.AddLogLine(
         QStringLiteral("... mirror of '") + sTracker + QStringLiteral("' complete."), Mirrors);
     CloseTrackerSocket(nSocket);

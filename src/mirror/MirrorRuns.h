@@ -29,7 +29,7 @@ public:
 
     void CallBackGotServerCount(const QString& sTracker, qint32 lCount) override;
     void CallBackServerData(ServerBatch colServers) override;
-    void CallBackListingComplete(const QString& sTracker, qint16 nSocket) override;
+    void CallBackListingComplete(QString sTracker, qint16 nSocket) override;
 
 private:
     void sckTracker_Connect(SocketArray::Number n);

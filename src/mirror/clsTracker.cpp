@@ -88,6 +88,8 @@ std::unique_ptr<clsServer> clsTracker::ReadEntry(Cursor& objCursor) {
 }
 
 void clsTracker::ProcessListing(const clsByteArray& objBytes) {
+    if (m_bComplete)
+        return; // nothing more is read once the reply is complete
     clsByteArray objData;
     if (objPending.Size() > 0) {
         objData.AppendByteObject(objPending);

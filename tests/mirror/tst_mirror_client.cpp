@@ -25,7 +25,7 @@ public:
             QCOMPARE(objServer->ServerType(), clsServer::Mirrored);
         }
     }
-    void CallBackListingComplete(const QString& sTracker, qint16 nSocket) override {
+    void CallBackListingComplete(QString sTracker, qint16 nSocket) override {
         arrEvents << QStringLiteral("complete %1 %2").arg(sTracker).arg(nSocket);
     }
 
