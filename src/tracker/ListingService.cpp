@@ -148,6 +148,12 @@ void ListingService::sckTCP_DataArrival(SocketArray::Number n) {
         if (!pConnection)
             return;
         const QByteArray arrData = pConnection->readAll();
+        // A client that asks again without reading what it was sent would
+        // make the tracker hold reply after reply for it: while a reply is
+        // still waiting to be sent, further requests on that connection are
+        // dropped.
+        if (pConnection->bytesToWrite() > 0)
+            return;
         clsByteArray objRequest;
         objRequest.AppendString(std::string_view(arrData.constData(), arrData.size()));
         if (IsVersionRequest(objRequest)) {

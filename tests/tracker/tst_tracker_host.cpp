@@ -54,6 +54,7 @@ private Q_SLOTS:
     void staleConnectionsAreSwept_data();
     void staleConnectionsAreSwept();
     void connectionNumbersAreReused();
+    void clientThatDoesNotReadIsNotSentMore();
     void startUpStopsAtAFailingStep();
     void mirrorSchedule_data();
     void mirrorSchedule();
@@ -173,6 +174,39 @@ void tst_TrackerHost::connectionNumbersAreReused() {
     objThird.connectToHost(QHostAddress::LocalHost, objFixture.host->ListingPort());
     QTRY_COMPARE(sckTCP.Size(), 2);
     QCOMPARE(sckTCP.Numbers(), std::vector<SocketArray::Number>({1, 2}));
+}
+
+void tst_TrackerHost::clientThatDoesNotReadIsNotSentMore() {
+    HostFixture objFixture;
+    QVERIFY(objFixture.host->Start());
+    clsServers& objList = objFixture.host->Context()->Servers;
+    for (quint16 nPort = 1; nPort <= 1000; ++nPort) {
+        auto objServer = std::make_unique<clsServer>();
+        objServer->SetServerName(QStringLiteral("Server %1").arg(nPort));
+        objServer->SetDescription(QString(255, QLatin1Char('d')));
+        objServer->SetIP(10, 0, 0, 1);
+        objServer->SetPort(nPort);
+        objList.AddOrUpdate(std::move(objServer));
+    }
+
+    // A client that reads nothing: neither its socket nor the kernel takes more.
+    QTcpSocket objClient;
+    objClient.setReadBufferSize(1024);
+    objClient.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    objClient.connectToHost(QHostAddress::LocalHost, objFixture.host->ListingPort());
+    SocketArray& sckTCP = objFixture.host->Listing()->sckTCP();
+    QTRY_COMPARE(sckTCP.Size(), 1);
+    QTcpSocket* pServerSide = sckTCP.Socket(1);
+    pServerSide->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 4096);
+    QSignalSpy objArrived(pServerSide, &QTcpSocket::readyRead);
+
+    for (int nRequest = 1; nRequest <= 10; ++nRequest) {
+        objClient.write("HTRK\0\1", 6);
+        QTRY_COMPARE(objArrived.size(), nRequest);
+    }
+    QCOMPARE(objFixture.host->Context()->ListingCounter, 1u);
+    QVERIFY(pServerSide->bytesToWrite() > 0);
+    QVERIFY(pServerSide->bytesToWrite() < 300 * 1000);
 }
 
 void tst_TrackerHost::startUpStopsAtAFailingStep() {
