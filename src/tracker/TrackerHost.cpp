@@ -21,8 +21,6 @@ constexpr int RegistrationBufferBytes = 4 * 1024 * 1024;
 
 TrackerHost::TrackerHost(HostOptions objOptions, HostView& objView, QObject* pParent)
     : QObject(pParent), m_objOptions(std::move(objOptions)), m_objView(objView) {
-    m_tmrCheck.setParent(this);
-    m_sckUDP.setParent(this);
     connect(&m_tmrCheck, &QTimer::timeout, this, &TrackerHost::Tick);
 }
 
