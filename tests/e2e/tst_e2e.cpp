@@ -1,4 +1,5 @@
 #include "TrackerClient.h"
+#include "TrackerHome.h"
 
 #include "tracker/ListingService.h"
 
@@ -34,16 +35,14 @@ private Q_SLOTS:
     void blockedClientIsTold();
 
 private:
-    QTemporaryDir m_objHome;
+    TrackerHome m_objHome;
     QProcess m_objTracker;
 };
 
 void tst_E2E::initTestCase() {
     // What an operator would have set up: a rule, a blocked client address
     // that is told rather than refused, and a hand-made server.
-    QSettings objSettings(
-        m_objHome.filePath(QStringLiteral("config/Orvane/Velmora Hotline Tracker.ini")),
-        QSettings::IniFormat);
+    QSettings objSettings(m_objHome.SettingsPath(), QSettings::IniFormat);
     objSettings.beginGroup(QStringLiteral("Settings"));
     objSettings.setValue(QStringLiteral("Filters"), QStringLiteral("1|hidden|1|0|0|1|No hidden"));
     objSettings.setValue(QStringLiteral("BlockedIPs"), QStringLiteral("1,127.0.0.2"));
@@ -53,15 +52,7 @@ void tst_E2E::initTestCase() {
     objSettings.sync();
     QCOMPARE(objSettings.status(), QSettings::NoError);
 
-    QProcessEnvironment objEnvironment = QProcessEnvironment::systemEnvironment();
-    objEnvironment.insert(QStringLiteral("HOME"), m_objHome.path());
-    objEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                          m_objHome.filePath(QStringLiteral("config")));
-    objEnvironment.insert(QStringLiteral("XDG_DATA_HOME"),
-                          m_objHome.filePath(QStringLiteral("data")));
-    objEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    objEnvironment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    m_objTracker.setProcessEnvironment(objEnvironment);
+    m_objTracker.setProcessEnvironment(m_objHome.Environment());
     m_objTracker.setProcessChannelMode(QProcess::ForwardedChannels);
     m_objTracker.start(QStringLiteral(ORVANE_BINARY), QStringList());
     QVERIFY(m_objTracker.waitForStarted());
@@ -69,9 +60,7 @@ void tst_E2E::initTestCase() {
 }
 
 void tst_E2E::cleanupTestCase() {
-    m_objTracker.terminate();
-    if (!m_objTracker.waitForFinished(5000))
-        m_objTracker.kill();
+    StopTracker(m_objTracker);
 }
 
 void tst_E2E::versionQuery() {

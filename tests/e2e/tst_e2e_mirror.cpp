@@ -1,4 +1,5 @@
 #include "TrackerClient.h"
+#include "TrackerHome.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -28,25 +29,6 @@ bool Accepting(const QHostAddress& objTracker) {
     return objProbe.waitForConnected(200);
 }
 
-// A listing request to a tracker on another host; the whole reply, or what
-// arrived before the tracker closed the connection or the time ran out.
-QByteArray RequestListing(const QHostAddress& objTracker) {
-    QTcpSocket objSocket;
-    objSocket.connectToHost(objTracker, ListingPort);
-    if (!objSocket.waitForConnected(TimeoutMs))
-        return {};
-    objSocket.write(QByteArray("HTRK\0\1", 6));
-    QByteArray arrReply;
-    const auto fnEnded = [&] {
-        arrReply += objSocket.readAll();
-        return TrackerClient::ListingComplete(arrReply) ||
-               objSocket.state() == QAbstractSocket::UnconnectedState;
-    };
-    if (!QTest::qWaitFor(fnEnded, TimeoutMs))
-        qWarning("no complete listing reply from %s in time", qPrintable(objTracker.toString()));
-    return arrReply;
-}
-
 QByteArray AddressBytes(const QHostAddress& objAddress) {
     QByteArray arrBytes(4, '\0');
     qToBigEndian(objAddress.toIPv4Address(), arrBytes.data());
@@ -57,41 +39,6 @@ QByteArray AddressBytes(const QHostAddress& objAddress) {
 QByteArray Content(const QString& sPath) {
     QFile objFile(sPath);
     return objFile.open(QIODevice::ReadOnly) ? objFile.readAll() : QByteArray();
-}
-
-// One tracker's own home: settings, data folder, no desktop.
-class TrackerHome {
-public:
-    QString SettingsPath() const {
-        return m_objHome.filePath(QStringLiteral("config/Orvane/Velmora Hotline Tracker.ini"));
-    }
-    QString DisplayLogPath() const {
-        return m_objHome.filePath(QStringLiteral("data/Orvane/VelmoraTrackerDisplayLog.log"));
-    }
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment objEnvironment = QProcessEnvironment::systemEnvironment();
-        objEnvironment.insert(QStringLiteral("HOME"), m_objHome.path());
-        objEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                              m_objHome.filePath(QStringLiteral("config")));
-        objEnvironment.insert(QStringLiteral("XDG_DATA_HOME"),
-                              m_objHome.filePath(QStringLiteral("data")));
-        objEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        objEnvironment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        return objEnvironment;
-    }
-
-private:
-    QTemporaryDir m_objHome;
-};
-
-void Stop(QProcess& objTracker) {
-    if (objTracker.state() == QProcess::NotRunning)
-        return;
-    objTracker.terminate();
-    if (!objTracker.waitForFinished(TimeoutMs)) {
-        objTracker.kill();
-        objTracker.waitForFinished(TimeoutMs);
-    }
 }
 
 } // namespace
@@ -141,8 +88,8 @@ void tst_E2EMirror::initTestCase() {
 }
 
 void tst_E2EMirror::cleanupTestCase() {
-    Stop(m_objTrackerA);
-    Stop(m_objTrackerB);
+    StopTracker(m_objTrackerA);
+    StopTracker(m_objTrackerB);
 }
 
 // B saw the datagram come from A's address on the link, and lists that.
@@ -158,7 +105,8 @@ void tst_E2EMirror::registeredServerIsListedByB() {
         TrackerClient::Registration(ServerPort, ServerUsers, ServerName, ServerDescription);
     const auto fnRegisterAndList = [&] {
         TrackerClient::Register(RegistrationPort, arrRegistration, m_objAddressB);
-        return TrackerClient::Records(RequestListing(m_objAddressB));
+        return TrackerClient::Records(TrackerClient::RequestListing(
+            ListingPort, QByteArray("HTRK\0\1", 6), QHostAddress(), m_objAddressB));
     };
     QTRY_COMPARE_WITH_TIMEOUT(fnRegisterAndList(), QList<QByteArray>{ExpectedRecord()},
                               StartTimeoutMs);
@@ -197,7 +145,9 @@ void tst_E2EMirror::mirrorRunIsLogged() {
          QStringLiteral("... retrieving 1 server from '") + sB + QStringLiteral("' ...\r\n") +
          QStringLiteral("... mirror of '") + sB + QStringLiteral("' complete.\r\n"))
             .toLatin1();
-    QTRY_COMPARE_WITH_TIMEOUT(Content(m_objHomeA.DisplayLogPath()), arrExpected, TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        Content(m_objHomeA.DataPath(QStringLiteral("VelmoraTrackerDisplayLog.log"))), arrExpected,
+        TimeoutMs);
     // Both trackers are still serving.
     QCOMPARE(m_objTrackerA.state(), QProcess::Running);
     QCOMPARE(m_objTrackerB.state(), QProcess::Running);

@@ -76,12 +76,12 @@ void Register(quint16 nTrackerPort, const QByteArray& arrDatagram, const QHostAd
 namespace {
 
 template <typename Done>
-QByteArray Converse(quint16 nTrackerPort, const QByteArray& arrRequest, const QHostAddress& objFrom,
-                    Done&& fnDone) {
+QByteArray Converse(const QHostAddress& objTracker, quint16 nTrackerPort,
+                    const QByteArray& arrRequest, const QHostAddress& objFrom, Done&& fnDone) {
     QTcpSocket objSocket;
     if (!objFrom.isNull())
         objSocket.bind(objFrom);
-    objSocket.connectToHost(QHostAddress::LocalHost, nTrackerPort);
+    objSocket.connectToHost(objTracker, nTrackerPort);
     if (!objSocket.waitForConnected(TimeoutMs))
         return {};
     objSocket.write(arrRequest);
@@ -104,15 +104,15 @@ QByteArray Converse(quint16 nTrackerPort, const QByteArray& arrRequest, const QH
 } // namespace
 
 QByteArray RequestListing(quint16 nTrackerPort, const QByteArray& arrRequest,
-                          const QHostAddress& objFrom) {
-    return Converse(nTrackerPort, arrRequest, objFrom, ListingComplete);
+                          const QHostAddress& objFrom, const QHostAddress& objTracker) {
+    return Converse(objTracker, nTrackerPort, arrRequest, objFrom, ListingComplete);
 }
 
 QByteArray Exchange(quint16 nTrackerPort, const QByteArray& arrRequest, qsizetype nExpected,
                     const QHostAddress& objFrom) {
-    return Converse(nTrackerPort, arrRequest, objFrom, [nExpected](const QByteArray& arrReply) {
-        return arrReply.size() >= nExpected;
-    });
+    return Converse(
+        QHostAddress::LocalHost, nTrackerPort, arrRequest, objFrom,
+        [nExpected](const QByteArray& arrReply) { return arrReply.size() >= nExpected; });
 }
 
 bool ListingComplete(const QByteArray& arrReply) {

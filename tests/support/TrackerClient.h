@@ -15,13 +15,14 @@ QByteArray Registration(quint16 nPort, quint16 nUsers, const QByteArray& sName,
 void Register(quint16 nTrackerPort, const QByteArray& arrDatagram,
               const QHostAddress& objTracker = QHostAddress::LocalHost);
 
-// Connects to the tracker on the loopback address from objFrom (any local
-// address when null), sends the request and returns the whole listing reply
-// (header and every block up to the announced total), or what arrived before
-// the tracker closed the connection or the time ran out.
+// Connects to the tracker at objTracker from objFrom (any local address when
+// null), sends the request and returns the whole listing reply (header and
+// every block up to the announced total), or what arrived before the tracker
+// closed the connection or the time ran out.
 QByteArray RequestListing(quint16 nTrackerPort,
                           const QByteArray& arrRequest = QByteArray("HTRK\0\1", 6),
-                          const QHostAddress& objFrom = QHostAddress());
+                          const QHostAddress& objFrom = QHostAddress(),
+                          const QHostAddress& objTracker = QHostAddress::LocalHost);
 
 // The same, returning the reply once nExpected bytes arrived.
 QByteArray Exchange(quint16 nTrackerPort, const QByteArray& arrRequest, qsizetype nExpected,
