@@ -7,8 +7,7 @@
 namespace {
 
 [[noreturn]] void RaiseNotFound(QLatin1String sSource) {
-    throw AppError(AppError::KeyNotFound, sSource,
-                   QStringLiteral("Invalid procedure call or argument"));
+    throw AppError::KeyNotFoundIn(sSource);
 }
 
 } // namespace
@@ -47,9 +46,7 @@ void clsFilterRules::Add(std::unique_ptr<IFilterRule> objFilter) {
             return objMember.sKey == sKey || objMember.objRule->UniqueID() == sKey;
         });
     if (bDuplicate)
-        throw AppError(AppError::DuplicateKey, sSource,
-                       QStringLiteral("This key is already associated with an element of this "
-                                      "collection"));
+        throw AppError::DuplicateKeyIn(sSource);
     m_arrMembers.push_back({std::move(sKey), std::move(objFilter)});
 }
 

@@ -11,8 +11,7 @@ namespace {
 constexpr QChar RangeSeparator = QChar(0);
 
 [[noreturn]] void RaiseKeyNotFound(const QString& sSource) {
-    throw AppError(AppError::KeyNotFound, sSource,
-                   QStringLiteral("Invalid procedure call or argument"));
+    throw AppError::KeyNotFoundIn(sSource);
 }
 
 } // namespace

@@ -22,6 +22,11 @@ public:
 
     AppError(qint32 lNumber, QString sSource, QString sDescription);
 
+    // A collection asked for a key or position it does not hold.
+    static AppError KeyNotFoundIn(const QString& sSource);
+    // A collection given a key it already holds.
+    static AppError DuplicateKeyIn(const QString& sSource);
+
     qint32 Number() const { return m_lNumber; }
     const QString& Source() const { return m_sSource; }
     const QString& Description() const { return m_sDescription; }

@@ -41,8 +41,7 @@ void MirrorRuns::DoMirror() {
 clsTracker& MirrorRuns::Client(SocketArray::Number n) const {
     const auto itClient = colTrackers.find(n);
     if (itClient == colTrackers.end())
-        throw AppError(AppError::KeyNotFound, QStringLiteral("MirrorRuns"),
-                       QStringLiteral("Invalid procedure call or argument"));
+        throw AppError::KeyNotFoundIn(QStringLiteral("MirrorRuns"));
     return *itClient->second;
 }
 

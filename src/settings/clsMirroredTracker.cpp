@@ -10,9 +10,7 @@ MirrorList CopyMirrorList(const MirrorList& colTrackerMirrors) {
     for (const clsMirroredTracker& objSource : colTrackerMirrors) {
         const QString sKey = objSource.Address.toCaseFolded();
         if (setKeys.contains(sKey))
-            throw AppError(AppError::DuplicateKey, QStringLiteral("CopyMirrorList()"),
-                           QStringLiteral("This key is already associated with an element of "
-                                          "this collection"));
+            throw AppError::DuplicateKeyIn(QStringLiteral("CopyMirrorList()"));
         setKeys.insert(sKey);
         colCopy << objSource.Clone();
     }

@@ -112,15 +112,13 @@ void clsServers::Remove(const QString& sKey) {
 clsServer& clsServers::Item(const QString& sKey) const {
     const auto itFound = m_mapIndex.constFind(sKey);
     if (itFound == m_mapIndex.constEnd())
-        throw AppError(AppError::KeyNotFound, QStringLiteral("clsServers.Item()"),
-                       QStringLiteral("Invalid procedure call or argument"));
+        throw AppError::KeyNotFoundIn(QStringLiteral("clsServers.Item()"));
     return ***itFound;
 }
 
 clsServer& clsServers::Item(qint32 lPosition) const {
     if (!HasKey(lPosition))
-        throw AppError(AppError::KeyNotFound, QStringLiteral("clsServers.Item()"),
-                       QStringLiteral("Invalid procedure call or argument"));
+        throw AppError::KeyNotFoundIn(QStringLiteral("clsServers.Item()"));
     return **std::next(m_lstEntries.begin(), lPosition - 1);
 }
 
